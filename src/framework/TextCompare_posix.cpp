@@ -2,26 +2,9 @@
 
 #include <cwctype>
 
-namespace {
+#include "framework/SysUtils.h"
 
-// Appends a code point as UTF-8, which keeps code-point order bytewise.
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += char(c);
-  } else if (c < 0x800) {
-    out += char(0xC0 | c >> 6);
-    out += char(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += char(0xE0 | c >> 12);
-    out += char(0x80 | (c >> 6 & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  } else {
-    out += char(0xF0 | c >> 18);
-    out += char(0x80 | (c >> 12 & 0x3F));
-    out += char(0x80 | (c >> 6 & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  }
-}
+namespace {
 
 // One UTF-8 sequence at text[i]; a malformed byte stands for itself, so
 // names that are not UTF-8 still sort stably.
