@@ -1,6 +1,8 @@
 // The update check as the user meets it, against a web server on
 // 127.0.0.1: the framework's hooks play the user (message boxes, the
-// windows that wait, the save dialog, the shell).
+// windows that wait, the save dialog, the shell). Releases are signed by the
+// maintainer's script with the tests' key; the hostile-update cases play an
+// attacker between the program and the maker's site.
 
 #include <gtest/gtest.h>
 
@@ -49,14 +51,23 @@ const std::string Package = [] {
   return bytes;
 }();
 
-std::string Hex(const TSha256Digest& digest) {
-  static const char digits[] = "0123456789abcdef";
-  std::string hex;
-  for (const uint8_t b : digest) hex += {digits[b >> 4], digits[b & 15]};
-  return hex;
+// A text as one word of the shell's command line.
+std::string Quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
 }
 
-const std::string PackageSha256 = Hex(Sha256(std::span(reinterpret_cast<const uint8_t*>(Package.data()), Package.size())));
+// What the maintainer signs: the package at the download address and the
+// fields below.
+struct TRelease {
+  std::string Version{};
+  std::string Download{};
+  std::string Run = "/S /D=C:\\Kaleidon";
+  std::string ReadMe{};
+  std::string Document{}, DocumentBytes{};  // the read-me document's address and content
+  std::string Expires{};                    // empty: the script's default
+};
 
 class WebFileInfo_CheckForUpdate : public ::testing::Test {
 protected:
@@ -93,9 +104,10 @@ protected:
     Info.SetURL(Server.URL("/page"));
     Info.InfoTags = ProductPageTags();
     Info.CurrentVersion = "1.0.0.1";
-    Info.Verify = uvWhenPresent;
-    Info.UpdateKey.clear();
+    Info.Verify = uvRequired;
+    Info.UpdateKey = PublicKey("public.txt");
     Info.TimeLimit = std::chrono::seconds(1);
+    Info.OnReleaseVerified = TStringEvent([this](TObject*, const std::string& version) { Verified.push_back(version); });
   }
 
   void TearDown() override {
@@ -139,13 +151,34 @@ protected:
     return dialog.ModalResult();
   }
 
-  // The product page: the version, the package and its run parameters, and
-  // the further META lines given.
-  void ServePage(const std::string& version, const std::string& more = "") {
-    Server.Serve("/page", {HttpOk("<HTML><HEAD>\r\n" + Meta("KDNName", "Kaleidon") + Meta("KDNVersion", version) +
-                                  Meta("KDNDownload", Server.URL("/files/Setup.exe?from=page")) +
-                                  Meta("KDNRun", "/S /D=C:\\Kaleidon") + more + "</HEAD></HTML>\r\n")});
+  // The META lines of the release, signed by the tests' key.
+  std::string Signed(TRelease release) {
+    if (release.Download.empty()) release.Download = Server.URL("/files/Setup.exe?from=page");
+    Temp.Write("package.bin", Package);
+    std::string command = std::string(KALEIDON_SIGN_COMMAND) + " sign --key " +
+                          Quoted(std::string(KALEIDON_SIGNING_DATA) + "/key.pem") + " --package " +
+                          Quoted(Temp.Join("package.bin")) + " --url " + Quoted(release.Download) + " --version " +
+                          Quoted(release.Version) + " --run " + Quoted(release.Run);
+    if (!release.ReadMe.empty()) command += " --readme " + Quoted(release.ReadMe);
+    if (!release.Document.empty()) {
+      Temp.Write("document.bin", release.DocumentBytes);
+      command += " --readme-document " + Quoted(release.Document) + " --readme-document-file " +
+                 Quoted(Temp.Join("document.bin"));
+    }
+    if (!release.Expires.empty()) command += " --expires " + Quoted(release.Expires);
+    command += " > " + Quoted(Temp.Join("signed.txt"));
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return FileText(Temp.Join("signed.txt"));
+  }
+
+  // The product page with the release's lines (and others given), and the package.
+  void ServePage(const TRelease& release, const std::string& more = "") {
+    ServeRaw(Meta("KDNName", "Kaleidon") + Signed(release) + more);
     Server.Serve("/files/Setup.exe?from=page", {HttpOk(Package)});
+  }
+  void ServePage(const std::string& version) { ServePage(TRelease{.Version = version}); }
+  void ServeRaw(const std::string& lines) {
+    Server.Serve("/page", {HttpOk("<HTML><HEAD>\r\n" + lines + "</HEAD></HTML>\r\n")});
   }
 
   // The user wants the update, saves it as Setup (an .EXE) and installs it.
@@ -181,6 +214,7 @@ protected:
   bool QuitDuringDownload = false;
   std::string ProgressShown;
   int BarShown = -1;
+  std::vector<std::string> Verified;
 };
 
 const TBox NoUpdate{"No Update Found", "There is no update available."};
@@ -213,7 +247,7 @@ TEST_F(WebFileInfo_CheckForUpdate, SameVersionIsNoUpdateAndThePageIsNotFetchedAg
 }
 
 TEST_F(WebFileInfo_CheckForUpdate, NewerVersionShowsTheReadMeThenSavesVerifiesAndLaunchesThePackage) {
-  ServePage("1.0.1.0", Meta("KDNReadme", Server.URL("/readme.txt")) + Meta("KDNSHA256", PackageSha256));
+  ServePage(TRelease{.Version = "1.0.1.0", .ReadMe = Server.URL("/readme.txt")});
   Server.Serve("/readme.txt", {HttpOk("What is new:\nmore pictures\r\nfewer bugs")});
   Answers = {idYes, idYes, idYes};
   SaveAs = Temp.Join("Setup");
@@ -227,6 +261,7 @@ TEST_F(WebFileInfo_CheckForUpdate, NewerVersionShowsTheReadMeThenSavesVerifiesAn
   EXPECT_EQ(ProgressShown, "123,456 of 123,456 bytes received.");
   EXPECT_EQ(BarShown, 100);
   EXPECT_TRUE(Application.Terminated());
+  EXPECT_EQ(Verified, std::vector<std::string>{"1.0.1.0"});
 }
 
 TEST_F(WebFileInfo_CheckForUpdate, WithoutExitDuringUpdateTheProgramGoesOn) {
@@ -289,6 +324,7 @@ TEST_F(WebFileInfo_CheckForUpdate, PageOverOneMebibyteIsAConnectionError) {
 }
 
 TEST_F(WebFileInfo_CheckForUpdate, RedirectTagsAreFollowedButNeverBack) {
+  Info.Verify = uvWhenPresent;
   Server.Serve("/page", {HttpOk(Meta("KDNRedirect", Server.URL("/second")) + Meta("KDNVersion", "9.0"))});
   Server.Serve("/second", {HttpOk(Meta("KDNVersion", "1.0.0.1"))});
   EXPECT_FALSE(Info.CheckForUpdate());
@@ -359,19 +395,27 @@ TEST_F(WebFileInfo_CheckForUpdate, QuitDuringTheDownloadEndsTheCheckWithoutAnoth
 }
 
 TEST_F(WebFileInfo_CheckForUpdate, PackageWhoseSha256DiffersIsDeletedAndNotOffered) {
-  ServePage("1.0.1.0", Meta("KDNSHA256", std::string(64, '0')));
+  ServePage("1.0.1.0");
+  std::string other = Package;
+  other.back() ^= 1;
+  Server.Serve("/files/Setup.exe?from=page", {HttpOk(other)});
   WantUpdate();
   EXPECT_FALSE(Info.CheckForUpdate());
   EXPECT_EQ(Boxes.back(), DownloadError("The downloaded file's SHA-256 does not match the update's"));
   EXPECT_TRUE(Files().empty());
 }
 
-TEST_F(WebFileInfo_CheckForUpdate, OlderVersionIsNeverDownloaded) {
-  ServePage("1");  // newer by the page's own comparison, not by the installer's
-  WantUpdate();
-  EXPECT_FALSE(Info.CheckForUpdate());
-  EXPECT_EQ(Boxes.back(), DownloadError("Version 1 is not newer than 1.0.0.1"));
-  EXPECT_EQ(Server.Requested(), std::vector<std::string>{"/page"});
+TEST_F(WebFileInfo_CheckForUpdate, VersionWithFewerPartsIsComparedWithZerosForThem) {
+  for (const auto& [current, offered] : {std::pair{"1.0.0.1", "1"}, std::pair{"1.2.0.0", "1.2"}}) {
+    Info.CurrentVersion = current;
+    Info.SetActive(false);
+    ServePage(offered);
+    WantUpdate();
+    EXPECT_FALSE(Info.CheckForUpdate());
+    EXPECT_EQ(Boxes.back(), NoUpdate) << offered;
+  }
+  EXPECT_EQ(Boxes.size(), 2u);
+  EXPECT_TRUE(Proposed.empty());
 }
 
 TEST_F(WebFileInfo_CheckForUpdate, FileThatCannotBeCreatedIsADownloadError) {
@@ -408,15 +452,17 @@ TEST_F(WebFileInfo_CheckForUpdate, LaunchThatFailsIsReportedAndTheProgramGoesOn)
   EXPECT_FALSE(Application.Terminated());
 }
 
-TEST_F(WebFileInfo_CheckForUpdate, ReadMeDocumentIsOpenedFromAFolderOfItsOwn) {
-  ServePage("1.0.1.0", Meta("KDNReadmeExt", Server.URL("/docs/notes.txt?v=2")) +
-                           Meta("KDNReadme", Server.URL("/readme.txt")));
-  Server.Serve("/docs/notes.txt?v=2", {HttpOk("notes")});
+TEST_F(WebFileInfo_CheckForUpdate, ReadMeDocumentIsOpenedFromAFolderOfItsOwnUnderItsOwnName) {
+  ServePage(TRelease{.Version = "1.0.1.0",
+             .ReadMe = Server.URL("/readme.txt"),
+             .Document = Server.URL("/docs/con.TXT?v=2"),
+             .DocumentBytes = "notes"});
+  Server.Serve("/docs/con.TXT?v=2", {HttpOk("notes")});
   Answers = {idYes, idNo};
   EXPECT_FALSE(Info.CheckForUpdate());
   ASSERT_EQ(Launched.size(), 1u);
   const std::string& opened = Launched[0].File;
-  EXPECT_EQ(ExtractFileName(opened), "notes.txt");
+  EXPECT_EQ(ExtractFileName(opened), "ReadMe.txt");
   EXPECT_EQ(ExtractFilePath(ExtractFilePath(opened).substr(0, ExtractFilePath(opened).size() - 1)),
             TemporaryDirectory());
   EXPECT_EQ(OpenedText, "notes");
@@ -426,11 +472,17 @@ TEST_F(WebFileInfo_CheckForUpdate, ReadMeDocumentIsOpenedFromAFolderOfItsOwn) {
 }
 
 TEST_F(WebFileInfo_CheckForUpdate, ReadMeThatIsNoDocumentIsNotOpenedAndThePlainOneFollows) {
-  ServePage("1.0.1.0", Meta("KDNReadmeExt", Server.URL("/readme.exe")) + Meta("KDNReadme", Server.URL("/readme.txt")));
+  ServePage(TRelease{.Version = "1.0.1.0",
+             .ReadMe = Server.URL("/readme.txt"),
+             .Document = Server.URL("/readme.exe"),
+             .DocumentBytes = "MZ"});
   Server.Serve("/readme.txt", {HttpOk("plain")});
   Answers = {idYes, idNo};
   EXPECT_FALSE(Info.CheckForUpdate());
-  EXPECT_EQ(Boxes, (std::vector<TBox>{ReadMeOffer, {"Error", "Can not start program."}, DownloadOffer}));
+  EXPECT_EQ(Boxes, (std::vector<TBox>{ReadMeOffer,
+                                      {"Error", "Could not retrieve the read-me: It is not a text, web page, RTF or PDF "
+                                                "document"},
+                                      DownloadOffer}));
   EXPECT_EQ(ReadMe, std::vector<std::string>{"plain"});
   EXPECT_TRUE(Launched.empty());
   EXPECT_EQ(Server.Requested(), (std::vector<std::string>{"/page", "/readme.txt"}));
@@ -446,8 +498,6 @@ protected:
     Info.ProxyHost = "127.0.0.1";
     Info.ProxyPort = std::stoi(port);
     Info.SetURL("http://updates.invalid/page");
-    Info.Verify = uvRequired;
-    Info.UpdateKey = PublicKey("public.txt");
     Server.Serve("http://updates.invalid/page", {HttpOk(SigningFile("release.html"))});
     const std::vector<uint8_t> package = SignedPackage();
     Server.Serve("http://127.0.0.1/releases/Kaleidon-Setup.exe", {HttpOk(std::string(package.begin(), package.end()))});
@@ -460,25 +510,148 @@ TEST_F(WebFileInfo_SignedUpdate, SignedPackageIsLaunchedWithTheSignedParameters)
   EXPECT_EQ(Launched, (std::vector<TLaunch>{{Temp.Join("Setup.EXE"), "/S /D=C:\\Programme\\Kaléidon"}}));
 }
 
-TEST_F(WebFileInfo_SignedUpdate, SignatureOfAnotherKeyIsRefusedBeforeAnythingIsDownloaded) {
+TEST_F(WebFileInfo_SignedUpdate, SignatureOfAnotherKeyIsRefusedBeforeAnyQuestion) {
   Info.UpdateKey = PublicKey("other-public.txt");
   EXPECT_FALSE(Info.CheckForUpdate());
-  EXPECT_EQ(Boxes.back(), DownloadError("The update's signature does not match"));
+  EXPECT_EQ(Boxes, std::vector<TBox>{ConnectionError("The update's signature does not match")});
   EXPECT_EQ(Server.Requested(), std::vector<std::string>{"http://updates.invalid/page"});
-  EXPECT_TRUE(Files().empty());
 }
 
-TEST_F(WebFileInfo_SignedUpdate, PackageThatIsNotTheSignedOneIsDeleted) {
+TEST_F(WebFileInfo_SignedUpdate, SignatureOfTheTextWithoutItsLabelIsRefused) {
+  Server.Serve("http://updates.invalid/page", {HttpOk(SigningFile("release-unlabelled.html"))});
+  EXPECT_FALSE(Info.CheckForUpdate());
+  EXPECT_EQ(Boxes, std::vector<TBox>{ConnectionError("The update's signature does not match")});
+}
+
+TEST_F(WebFileInfo_SignedUpdate, PackageOfAnotherSizeIsRefusedAtItsHeader) {
   Server.Serve("http://127.0.0.1/releases/Kaleidon-Setup.exe", {HttpOk(Package)});
   EXPECT_FALSE(Info.CheckForUpdate());
-  EXPECT_EQ(Boxes.back(), DownloadError("The downloaded file's SHA-256 does not match the update's"));
+  EXPECT_EQ(Boxes.back(), DownloadError("Content-Length 123456 is not the expected " +
+                                        std::to_string(SignedPackage().size()) + " bytes"));
   EXPECT_TRUE(Files().empty());
   EXPECT_TRUE(Launched.empty());
 }
 
-TEST_F(WebFileInfo_SignedUpdate, UnsignedPageIsRefusedWhenSignaturesAreRequired) {
+TEST_F(WebFileInfo_SignedUpdate, UnsignedPageIsRefusedBeforeAnyQuestion) {
   Server.Serve("http://updates.invalid/page", {HttpOk(Meta("KDNVersion", "1.0.1.0") +
                                                      Meta("KDNDownload", "http://127.0.0.1:8080/releases/Kaleidon-Setup.exe"))});
   EXPECT_FALSE(Info.CheckForUpdate());
-  EXPECT_EQ(Boxes.back(), DownloadError("The update has no SHA-256 (KDNSHA256)"));
+  EXPECT_EQ(Boxes, std::vector<TBox>{ConnectionError("The update has no SHA-256 (KDNSHA256)")});
+}
+
+// The attacker stands between the program and the maker's site: nothing it
+// chooses may be shown, fetched, opened, launched or kept, and the user
+// sees why.
+using WebFileInfo_HostileUpdate = WebFileInfo_CheckForUpdate;
+
+TEST_F(WebFileInfo_HostileUpdate, UnsignedPageLeadsToNothing) {
+  ServeRaw(Meta("KDNVersion", "9.0.0.0") + Meta("KDNDownload", Server.URL("/evil.exe")) +
+           Meta("KDNReadme", Server.URL("/readme.txt")) + Meta("KDNReadmeExt", Server.URL("/evil.rtf")));
+  EXPECT_FALSE(Info.CheckForUpdate());
+  EXPECT_EQ(Boxes, std::vector<TBox>{ConnectionError("The update has no SHA-256 (KDNSHA256)")});
+  EXPECT_EQ(Server.Requested(), std::vector<std::string>{"/page"});
+  EXPECT_TRUE(Proposed.empty());
+  EXPECT_EQ(Info.ProductReadMeExt(), "");
+}
+
+TEST_F(WebFileInfo_HostileUpdate, LineInjectedIntoASignedPageFailsItsSignature) {
+  ServeRaw(Signed(TRelease{.Version = "1.0.1.0"}) + Meta("KDNReadmeExt", Server.URL("/evil.rtf")));
+  EXPECT_FALSE(Info.CheckForUpdate());
+  EXPECT_EQ(Boxes, std::vector<TBox>{ConnectionError("The update's signature does not match")});
+  EXPECT_EQ(Server.Requested(), std::vector<std::string>{"/page"});
+  EXPECT_TRUE(Launched.empty());
+}
+
+TEST_F(WebFileInfo_HostileUpdate, UnsignedRedirectIsNotFollowed) {
+  ServeRaw(Meta("KDNRedirect", Server.URL("/elsewhere")));
+  EXPECT_FALSE(Info.CheckForUpdate());
+  EXPECT_EQ(Boxes, std::vector<TBox>{ConnectionError("The update has no expiry date (KDNExpires)")});
+  EXPECT_EQ(Server.Requested(), std::vector<std::string>{"/page"});
+}
+
+TEST_F(WebFileInfo_HostileUpdate, ReadMeDocumentOtherThanTheSignedOneIsNotOpened) {
+  ServePage(TRelease{.Version = "1.0.1.0",
+             .ReadMe = Server.URL("/readme.txt"),
+             .Document = Server.URL("/notes.rtf"),
+             .DocumentBytes = "{\\rtf1 notes}"});
+  Server.Serve("/notes.rtf", {HttpOk("{\\rtf1 the attacker's}")});
+  Server.Serve("/readme.txt", {HttpOk("plain")});
+  Answers = {idYes, idNo};
+  EXPECT_FALSE(Info.CheckForUpdate());
+  EXPECT_EQ(Boxes, (std::vector<TBox>{ReadMeOffer,
+                                      {"Error", "Could not retrieve the read-me: The downloaded read-me's SHA-256 "
+                                                "does not match the update's"},
+                                      DownloadOffer}));
+  EXPECT_EQ(ReadMe, std::vector<std::string>{"plain"});
+  EXPECT_TRUE(Launched.empty());
+}
+
+TEST_F(WebFileInfo_HostileUpdate, EndlessPackageIsCutOffAtItsSignedSize) {
+  ServePage("1.0.1.0");
+  Server.Serve("/files/Setup.exe?from=page", {"HTTP/1.0 200 OK\r\n\r\n" + Package, false, true});
+  WantUpdate();
+  EXPECT_FALSE(Info.CheckForUpdate());
+  EXPECT_EQ(Boxes.back(), DownloadError("Document larger than 123456 bytes"));
+  EXPECT_TRUE(Files().empty());
+  EXPECT_TRUE(Launched.empty());
+}
+
+TEST_F(WebFileInfo_HostileUpdate, ExpiredReleaseIsRefused) {
+  ServePage(TRelease{.Version = "1.0.1.0", .Expires = "2020-01-01T00:00:00Z"});
+  EXPECT_FALSE(Info.CheckForUpdate());
+  EXPECT_EQ(Boxes, std::vector<TBox>{ConnectionError("The update information expired on 2020-01-01T00:00:00Z")});
+}
+
+TEST_F(WebFileInfo_HostileUpdate, OlderReleaseIsRefusedOnceANewerOneVerified) {
+  ServePage("1.0.2.0");
+  Answers = {idNo};
+  EXPECT_FALSE(Info.CheckForUpdate());
+  EXPECT_EQ(Verified, std::vector<std::string>{"1.0.2.0"});
+  ServePage("1.0.1.0");
+  Info.SetActive(false);
+  EXPECT_FALSE(Info.CheckForUpdate());
+  EXPECT_EQ(Boxes.back(), ConnectionError("Version 1.0.1.0 is older than version 1.0.2.0 offered before"));
+  EXPECT_EQ(Verified, std::vector<std::string>{"1.0.2.0"});
+}
+
+TEST_F(WebFileInfo_HostileUpdate, BuildWithoutAKeyReportsTheUpdateButNeverDownloadsIt) {
+  Info.UpdateKey.clear();
+  Info.Verify = uvWhenPresent;
+  ServeRaw(Meta("KDNVersion", "1.0.1.0") + Meta("KDNDownload", Server.URL("/files/Setup.exe?from=page")));
+  WantUpdate();
+  EXPECT_FALSE(Info.CheckForUpdate());
+  EXPECT_EQ(Boxes, (std::vector<TBox>{{"Update Available",
+                                       "Current version is 1.0.0.1.\rVersion 1.0.1.0 is available.\rThis copy of "
+                                       "Kaleidon cannot verify updates, so it does not download them."}}));
+  EXPECT_TRUE(Proposed.empty());
+  EXPECT_EQ(Server.Requested(), std::vector<std::string>{"/page"});
+}
+
+TEST_F(WebFileInfo_HostileUpdate, CredentialsOfThePageStayWithItsOrigin) {
+  TLocalServer other;
+  Info.SetURL("http://kaleidon:secret@127.0.0.1:" + Server.URL("").substr(17) + "/page");
+  ServePage(TRelease{.Version = "1.0.1.0", .Download = other.URL("/Setup.exe"), .ReadMe = Server.URL("/readme.txt")});
+  Server.Serve("/readme.txt", {HttpOk("plain")});
+  other.Serve("/Setup.exe", {HttpOk(Package)});
+  Answers = {idYes, idYes, idNo};
+  SaveAs = Temp.Join("Setup");
+  EXPECT_TRUE(Info.CheckForUpdate());
+  const std::string authorization = "Authorization: Basic a2FsZWlkb246c2VjcmV0";
+  for (const std::string& head : Server.RequestHeads()) EXPECT_NE(head.find(authorization), std::string::npos);
+  ASSERT_EQ(other.RequestHeads().size(), 1u);
+  EXPECT_EQ(other.RequestHeads()[0].find("Authorization"), std::string::npos);
+}
+
+TEST_F(WebFileInfo_HostileUpdate, InterimStatusIsAFailure) {
+  Server.Serve("/page", {"HTTP/1.0 101 Switching Protocols\r\n\r\n" + Signed(TRelease{.Version = "1.0.1.0"})});
+  EXPECT_FALSE(Info.CheckForUpdate());
+  EXPECT_EQ(Boxes, (std::vector<TBox>{{"Kaleidon", "101"}, ConnectionError("Switching Protocols")}));
+}
+
+TEST_F(WebFileInfo_HostileUpdate, PageThatTricklesEndsWithinItsOverallLimit) {
+  Server.Serve("/page", {"HTTP/1.0 200 OK\r\n\r\n<HTML>", false, false, 200});
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(Info.CheckForUpdate());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
+  EXPECT_EQ(Boxes.back(), ConnectionError("Connection timed out"));
 }

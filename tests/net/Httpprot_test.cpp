@@ -1,4 +1,4 @@
-#include "update/Httpprot.h"
+#include "net/Httpprot.h"
 
 #include <gtest/gtest.h>
 
@@ -291,6 +291,53 @@ TEST(THttpCli_Location, ChainsEndAfterTenLoopsAtOnceOtherSchemesRefused) {
     EXPECT_EQ(o.Reason, c.Reason ? c.Reason : "OK") << c.Hops;
     EXPECT_EQ(o.Body, c.Reason ? "" : "end");
   }
+}
+
+TEST(THttpCli_Credentials, SentOnlyToTheAddressesOriginAndForgottenAfterTheRequest) {
+  THttpRun run;
+  run.Reply("HTTP/1.0 302 Found\r\nLocation: /same\r\n\r\n");
+  run.Reply("HTTP/1.0 302 Found\r\nLocation: http://other.test/\r\n\r\n");
+  run.Reply("HTTP/1.0 200 OK\r\n\r\nthere");
+  run.Reply("HTTP/1.0 200 OK\r\n\r\nagain");
+  run.Get("http://user:secret@example.test/");
+  run.Get("http://example.test/");
+  const std::string authorization = "Authorization: Basic dXNlcjpzZWNyZXQ=\r\n";
+  ASSERT_EQ(run.Net->Requests.size(), 4u);
+  EXPECT_NE(run.Net->Requests[0].find(authorization), std::string::npos);
+  EXPECT_NE(run.Net->Requests[1].find(authorization), std::string::npos);
+  EXPECT_EQ(run.Net->Requests[2], "GET / HTTP/1.0\r\nHost: other.test\r\n\r\n");
+  EXPECT_EQ(run.Net->Requests[3], "GET / HTTP/1.0\r\nHost: example.test\r\n\r\n");
+}
+
+TEST(THttpCli_ExpectedBodyLength, DocumentOfAnotherLengthIsRefusedAndNeverWrittenPastIt) {
+  const struct {
+    std::string Reply;
+    const char* Reason;
+    size_t Written;
+  } cases[] = {
+      {"HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r\n0123456789", "OK", 10},
+      {"HTTP/1.0 200 OK\r\n\r\n0123456789", "OK", 10},
+      {"HTTP/1.0 200 OK\r\nContent-Length: 11\r\n\r\n0123456789a", "Content-Length 11 is not the expected 10 bytes", 0},
+      {"HTTP/1.0 200 OK\r\n\r\n0123456789" + std::string(100000, 'x'), "Document larger than 10 bytes", 10},
+      {"HTTP/1.0 200 OK\r\n\r\n01234", "Document truncated: 5 of 10 bytes received", 5},
+  };
+  for (const auto& c : cases) {
+    THttpRun run(7);
+    run.Client->ExpectedBodyLength = 10;
+    run.Reply(c.Reply);
+    const TOutcome o = run.Get("http://example.test/");
+    EXPECT_EQ(o.Reason, c.Reason);
+    EXPECT_LE(o.Body.size(), c.Written) << c.Reason;
+  }
+}
+
+TEST(THttpCli_TimeLimit, BodyThatNeverEndsEndsWithTheRequestsLimit) {
+  THttpRun run(1);
+  run.Client->RequestTimeLimit = std::chrono::milliseconds(200);
+  run.Reply("HTTP/1.0 200 OK\r\n\r\nmore to come", false);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(run.Get("http://example.test/").Reason, "Connection timed out");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 TEST(THttpCli_Location, LocationOfAStatusThatDoesNotRedirectIsIgnored) {
